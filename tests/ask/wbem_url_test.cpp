@@ -1,0 +1,66 @@
+#include "wbem_url.h"
+
+#include <gtest/gtest.h>
+
+namespace testbed {
+namespace {
+
+TEST(WbemUrl, HasDefaults) {
+    const WbemUrl url = parseWbemUrl("http://host");
+    EXPECT_FALSE(url.tls);
+    EXPECT_EQ(url.host, "host");
+    EXPECT_EQ(url.port, 5988);
+    EXPECT_EQ(url.path, "/cimom");
+    EXPECT_FALSE(url.credentials);
+    EXPECT_EQ(url.authority(), "host:5988");
+    const WbemUrl secure = parseWbemUrl("HTTPS://host/");
+    EXPECT_TRUE(secure.tls);
+    EXPECT_EQ(secure.port, 5989);
+    EXPECT_EQ(secure.path, "/cimom");
+}
+
+TEST(WbemUrl, TakesEveryPart) {
+    const WbemUrl url = parseWbemUrl("http://admin:se%40cr%2fet@array.example.com:15988/wbem/x");
+    ASSERT_TRUE(url.credentials);
+    EXPECT_EQ(url.credentials->user, "admin");
+    EXPECT_EQ(url.credentials->password, "se@cr/et");
+    EXPECT_EQ(url.host, "array.example.com");
+    EXPECT_EQ(url.port, 15988);
+    EXPECT_EQ(url.path, "/wbem/x");
+    EXPECT_EQ(url.authority(), "array.example.com:15988");
+}
+
+TEST(WbemUrl, PasswordsMayHoldWhatEndsOtherParts) {
+    const WbemUrl url = parseWbemUrl("http://u:a:b/c@d@host:1");
+    ASSERT_TRUE(url.credentials);
+    EXPECT_EQ(url.credentials->user, "u");
+    EXPECT_EQ(url.credentials->password, "a:b/c@d");
+    EXPECT_EQ(url.host, "host");
+    EXPECT_EQ(parseWbemUrl("http://u@host").credentials->password, "");
+}
+
+TEST(WbemUrl, KnowsAddresses) {
+    const WbemUrl url = parseWbemUrl("http://[fe80::1]:99");
+    EXPECT_EQ(url.host, "fe80::1");
+    EXPECT_EQ(url.port, 99);
+    EXPECT_EQ(url.authority(), "[fe80::1]:99");
+    EXPECT_EQ(parseWbemUrl("https://[::1]/cimom").port, 5989);
+}
+
+TEST(WbemUrl, RefusesOthersWithoutRepeatingThem) {
+    for (const char* text :
+         {"", "host", "ftp://host", "http://", "http:///cimom", "http://host:", "http://host:0",
+          "http://host:65536", "http://host:5988x", "http://[::1", "http://[::1]x",
+          "http://u:secret%4@host", "http://u:secret%zz@host", "http://ho st", "http://host/a\nb",
+          "http://u:secret@:5988", "http://host:-1"}) {
+        try {
+            parseWbemUrl(text);
+            ADD_FAILURE() << text;
+        } catch (const WbemError& error) {
+            EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos) << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace testbed
