@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "canned_answers.h"
 #include "scripted_server.h"
@@ -24,7 +25,7 @@ protected:
     }
 
     Outcome ask(const std::string& more) { return runTool("ask " + server.url() + " " + more); }
-    Outcome check(const std::string& more = "") { return ask("--check " + more); }
+    Outcome check(const std::string& more = "") { return ask("--check --refresh 0.05 " + more); }
 
     /// Every request from now on gets this.
     void always(std::string text) {
@@ -44,6 +45,11 @@ constexpr const char* kTree =
     "│  └─ RAID1 v Logical Volume 0 on controller C0 - OPTIMAL  [health ok, status ok]\n"
     "└─ Drives (1)\n"
     "   └─ Drive d0 on controller C0 Fw: 1 - ONLINE  [health ok, status ok]\n";
+
+/// Without the time that the asking took.
+std::string withoutTime(const std::string& output) {
+    return std::regex_replace(output, std::regex(" time=[0-9]+\\.[0-9]{3}s;;;0;[0-9]+"), "");
+}
 
 /// Exit status 3 and one line that tells why, all on standard output.
 void expectUnknown(const Outcome& outcome, const std::string& reason) {
@@ -73,6 +79,9 @@ TEST_F(Ask, PrintsJsonOfOneClass) {
     EXPECT_EQ(drive.at("path"),
               "root/x:Tovexa_PlexorStorageExtent.DeviceID=\"tvxStorageExtC0_d0\"");
     EXPECT_EQ(drive.at("properties").at("HealthState"), 5);
+    const nlohmann::json verdict = {
+        {"level", "ok"}, {"word", "ONLINE"}, {"reason", ""}, {"ignored", false}};
+    EXPECT_EQ(drive.at("verdict"), verdict);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_NE(server.requests()[0].find("CIMObject: root%2Fx\r\n"), std::string::npos);
 }
@@ -108,9 +117,12 @@ TEST_F(Ask, PasswordComesFromAFile) {
     EXPECT_NE(
         server.requests().at(0).find("\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"),
         std::string::npos);
+    expectUnknown(check("--user a"), "a user, but no password; name its file with --password-file");
+    expectUnknown(runTool("ask --check http://me@127.0.0.1:1"), "no password");
     expectUnknown(check("--password-file " + file.string()), "no user");
     std::filesystem::remove(file);
-    expectUnknown(check("--user a --password-file " + file.string()), file.string());
+    expectUnknown(check("--user a --password-file " + file.string()),
+                  "no password in " + file.string() + ": No such file or directory");
 }
 
 TEST_F(Ask, ServersThatDoNotAnswerAreOneLine) {
@@ -143,7 +155,8 @@ TEST_F(Ask, StatusesAreReported) {
 TEST_F(Ask, CheckSaysOkWarningAndCritical) {
     Outcome outcome = check();
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output,
+    EXPECT_NE(outcome.output, withoutTime(outcome.output));
+    EXPECT_EQ(withoutTime(outcome.output),
               "PLEXOR OK - 1 controller, 1 volume, 1 drive, 0 ports, 0 batteries"
               " | controllers=1 volumes=1 drives=1 ports=0 batteries=0 warning=0 critical=0\n");
     array.driveState = "REBUILD";
@@ -165,9 +178,23 @@ TEST_F(Ask, CheckSaysOkWarningAndCritical) {
 
 TEST_F(Ask, CheckKnowsHowManyThereShouldBe) {
     EXPECT_EQ(check("--expect volumes=1 --expect drives=1").status, 0);
-    const Outcome outcome = runTool("ask --check --expect volumes=1,drives=3 " + server.url());
+    Outcome outcome =
+        runTool("ask --check --no-refresh --expect volumes=1,drives=3 " + server.url());
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.output.find("PLEXOR CRITICAL - only 1 of 3 drives | "), 0u) << outcome.output;
+    EXPECT_EQ(outcome.output.find("PLEXOR CRITICAL - only 1 of 3 drives | controllers=1 "
+                                  "volumes=1;1:1;1: drives=1;3:3;3: ports=0 "),
+              0u)
+        << outcome.output;
+    outcome = check("--expect drives=0");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output.find("PLEXOR WARNING - 1 drive instead of 0 | "), 0u);
+    outcome = check("--expect 'drives>=0'");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.output.find(" drives=1;;0: "), std::string::npos) << outcome.output;
+    EXPECT_EQ(check("--expect 'drives>=2'").status, 2);
+    for (const char* wrong :
+         {"drives", "drives>2", "drives=", "drives=>1", "disks=1", "software=1"})
+        EXPECT_EQ(check("--expect '" + std::string(wrong) + "'").status, 3) << wrong;
 }
 
 TEST_F(Ask, CheckIsUnknownWithoutAnAnswer) {
@@ -239,9 +266,10 @@ TEST_F(Ask, AFailureHidesNothingCritical) {
 }
 
 TEST_F(Ask, WrongUsageOfACheckIsUnknown) {
-    for (const char* arguments : {"ask --check", "ask --check http://h --surprise",
-                                  "ask --check http://h --json", "ask --check http://h --timeout 0",
-                                  "ask --check http://h --class CIM_Battery", "show --check"}) {
+    for (const char* arguments :
+         {"ask --check", "ask --check http://h --surprise", "ask --check http://h --metrics",
+          "ask --check http://h --timeout 0", "ask --check http://h --class CIM_Battery",
+          "show --check"}) {
         const Outcome outcome = runTool(arguments);
         EXPECT_EQ(outcome.status, 3) << arguments;
         EXPECT_EQ(outcome.output, "PLEXOR UNKNOWN - wrong usage\n") << arguments;
