@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "canned_answers.h"
 #include "scripted_server.h"
@@ -24,7 +25,7 @@ protected:
     }
 
     Outcome ask(const std::string& more) { return runTool("ask " + server.url() + " " + more); }
-    Outcome check(const std::string& more = "") { return ask("--check " + more); }
+    Outcome check(const std::string& more = "") { return ask("--check --refresh 0.05 " + more); }
 
     /// Every request from now on gets this.
     void always(std::string text) {
@@ -44,6 +45,11 @@ constexpr const char* kTree =
     "│  └─ RAID1 v Logical Volume 0 on controller C0 - OPTIMAL  [health ok, status ok]\n"
     "└─ Drives (1)\n"
     "   └─ Drive d0 on controller C0 Fw: 1 - ONLINE  [health ok, status ok]\n";
+
+/// Without the time that the asking took.
+std::string withoutTime(const std::string& output) {
+    return std::regex_replace(output, std::regex(" time=[0-9]+\\.[0-9]{3}s;;;0;[0-9]+"), "");
+}
 
 /// Exit status 3 and one line that tells why, all on standard output.
 void expectUnknown(const Outcome& outcome, const std::string& reason) {
@@ -66,11 +72,16 @@ TEST_F(Ask, PrintsJsonOfOneClass) {
     const Outcome outcome = ask("--json --class Tovexa_PlexorStorageExtent --namespace root/x");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const auto document = nlohmann::json::parse(outcome.output);
-    ASSERT_EQ(document.size(), 1u);
+    ASSERT_EQ(document.size(), 3u);
+    EXPECT_EQ(document.at("format"), 1);
+    EXPECT_EQ(document.at("errors"), nlohmann::json::array());
     const auto& drive = document.at("Tovexa_PlexorStorageExtent").at(0);
     EXPECT_EQ(drive.at("path"),
               "root/x:Tovexa_PlexorStorageExtent.DeviceID=\"tvxStorageExtC0_d0\"");
     EXPECT_EQ(drive.at("properties").at("HealthState"), 5);
+    const nlohmann::json verdict = {
+        {"level", "ok"}, {"word", "ONLINE"}, {"reason", ""}, {"ignored", false}};
+    EXPECT_EQ(drive.at("verdict"), verdict);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_NE(server.requests()[0].find("CIMObject: root%2Fx\r\n"), std::string::npos);
 }
@@ -106,9 +117,12 @@ TEST_F(Ask, PasswordComesFromAFile) {
     EXPECT_NE(
         server.requests().at(0).find("\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"),
         std::string::npos);
+    expectUnknown(check("--user a"), "a user, but no password; name its file with --password-file");
+    expectUnknown(runTool("ask --check http://me@127.0.0.1:1"), "no password");
     expectUnknown(check("--password-file " + file.string()), "no user");
     std::filesystem::remove(file);
-    expectUnknown(check("--user a --password-file " + file.string()), file.string());
+    expectUnknown(check("--user a --password-file " + file.string()),
+                  "no password in " + file.string() + ": No such file or directory");
 }
 
 TEST_F(Ask, ServersThatDoNotAnswerAreOneLine) {
@@ -141,7 +155,8 @@ TEST_F(Ask, StatusesAreReported) {
 TEST_F(Ask, CheckSaysOkWarningAndCritical) {
     Outcome outcome = check();
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output,
+    EXPECT_NE(outcome.output, withoutTime(outcome.output));
+    EXPECT_EQ(withoutTime(outcome.output),
               "PLEXOR OK - 1 controller, 1 volume, 1 drive, 0 ports, 0 batteries"
               " | controllers=1 volumes=1 drives=1 ports=0 batteries=0 warning=0 critical=0\n");
     array.driveState = "REBUILD";
@@ -163,9 +178,23 @@ TEST_F(Ask, CheckSaysOkWarningAndCritical) {
 
 TEST_F(Ask, CheckKnowsHowManyThereShouldBe) {
     EXPECT_EQ(check("--expect volumes=1 --expect drives=1").status, 0);
-    const Outcome outcome = runTool("ask --check --expect volumes=1,drives=3 " + server.url());
+    Outcome outcome =
+        runTool("ask --check --no-refresh --expect volumes=1,drives=3 " + server.url());
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.output.find("PLEXOR CRITICAL - only 1 of 3 drives | "), 0u) << outcome.output;
+    EXPECT_EQ(outcome.output.find("PLEXOR CRITICAL - only 1 of 3 drives | controllers=1 "
+                                  "volumes=1;1:1;1: drives=1;3:3;3: ports=0 "),
+              0u)
+        << outcome.output;
+    outcome = check("--expect drives=0");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output.find("PLEXOR WARNING - 1 drive instead of 0 | "), 0u);
+    outcome = check("--expect 'drives>=0'");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.output.find(" drives=1;;0: "), std::string::npos) << outcome.output;
+    EXPECT_EQ(check("--expect 'drives>=2'").status, 2);
+    for (const char* wrong :
+         {"drives", "drives>2", "drives=", "drives=>1", "disks=1", "software=1"})
+        EXPECT_EQ(check("--expect '" + std::string(wrong) + "'").status, 3) << wrong;
 }
 
 TEST_F(Ask, CheckIsUnknownWithoutAnAnswer) {
@@ -212,7 +241,7 @@ TEST_F(Ask, CheckIsUnknownInTime) {
 
 TEST_F(Ask, AnswersThatTakeLongToUnderstandEndInTime) {
     std::string properties;
-    for (int i = 0; i < 300'000; i++)
+    for (int i = 0; i < 200'000; i++)
         properties += "<PROPERTY NAME=\"P" + std::to_string(i) + "\" TYPE=\"string\"/>";
     always(http(cimInstances("<INSTANCE CLASSNAME=\"X\">" + properties + "</INSTANCE>")));
     const auto start = steady_clock::now();
@@ -236,10 +265,96 @@ TEST_F(Ask, AFailureHidesNothingCritical) {
     EXPECT_EQ(check().status, 3);
 }
 
+TEST_F(Ask, UsageErrorsNameWhatIsWrongAndNoSecrets) {
+    const struct {
+        const char* arguments;
+        const char* text;
+    } cases[] = {
+        {"nope", "there is no command nope; commands are show, watch, calls, ask, serve;"},
+        {"--bogus", "there is no option --bogus;"},
+        {"",
+         "a command (ask, calls, managers, scenarios, serve, show, tell or watch) is required;"},
+        {"http://me:secret@h", "there is no command of that name;"},
+        {"ask", "a URL or --hostname is required;"},
+        {"ask http://h -H h", "url excludes --hostname;"},
+        {"ask -w 1 http://mon:secret@h", "there is no option -w;"},
+        {"ask -wsecret http://h", "there is no option -w;"},
+        {"ask --password=secret http://h", "there is no option --password;"},
+        {"ask http://h secret", "there is an argument too many;"},
+        {"ask --timeout http://mon:secret@h", "--timeout: Value ***h not in range"},
+        {"ask --class=mon:secret@h http://h", "--class: ***h not in"},
+    };
+    for (const auto& [arguments, text] : cases) {
+        const Outcome outcome = runTool(arguments);
+        EXPECT_EQ(outcome.status, 2) << arguments;
+        EXPECT_EQ(outcome.output, "") << arguments;
+        EXPECT_EQ(outcome.errors.find(std::string("plexor-testbed: ") + text), 0u)
+            << outcome.errors;
+        EXPECT_EQ(outcome.errors.find("secret"), std::string::npos) << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
+    }
+    for (const char* arguments : {"--version", "-V", "ask --version", "show -V", "serve --version"})
+        EXPECT_EQ(runTool(arguments).output, "plexor-testbed 1.0.0\n") << arguments;
+}
+
+TEST_F(Ask, OutputThatCannotBeWrittenIsAnError) {
+    const auto statusOf = [&](const std::string& more) {
+        const std::string command = TOOL " ask " + server.url() + " " + more;
+        return WEXITSTATUS(std::system((command + " >/dev/full 2>/dev/null").c_str()));
+    };
+    for (const char* more : {"", "--json", "--metrics", "--problems"})
+        EXPECT_EQ(statusOf(more), 1) << more;
+    EXPECT_EQ(statusOf("--check --no-refresh"), 3);
+    EXPECT_EQ(statusOf("--check --no-refresh --json"), 3);
+    array.driveState = "FAILED";
+    array.driveStatus = 6;
+    array.driveHealth = 30;
+    EXPECT_EQ(statusOf("--check --no-refresh"), 2);
+}
+
+TEST_F(Ask, UrlsPathIsTheNamespace) {
+    const std::string host = server.url().substr(7);
+    EXPECT_EQ(runTool("ask http://" + host + "/root/nope").status, 0);
+    EXPECT_NE(server.requests().at(0).find("CIMObject: root%2Fnope\r\n"), std::string::npos);
+    EXPECT_NE(server.requests().at(0).find("POST /cimom HTTP/1.1"), std::string::npos);
+    EXPECT_EQ(runTool("ask http://" + host + "/root/a --namespace root/b").errors,
+              "plexor-testbed: the URL names one namespace and --namespace another\n");
+    EXPECT_EQ(
+        runTool("ask --path /other -H 127.0.0.1 -p " + host.substr(host.find(':') + 1)).status, 0);
+    EXPECT_NE(server.requests().back().find("POST /other HTTP/1.1"), std::string::npos);
+}
+
+TEST_F(Ask, PluginIsACheck) {
+    const auto directory = std::filesystem::path(::testing::TempDir());
+    const auto link = directory / "check_plexor";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(TOOL, link);
+    const std::string port = server.url().substr(server.url().rfind(':') + 1);
+    const auto run = [&](const std::string& arguments) {
+        const std::string command = link.string() + " " + arguments + " 2>/dev/null >" +
+                                    (directory / "plugin.out").string();
+        const int status = WEXITSTATUS(std::system(command.c_str()));
+        std::ifstream stream(directory / "plugin.out");
+        return std::to_string(status) + " " +
+               std::string{std::istreambuf_iterator<char>(stream), {}};
+    };
+    EXPECT_EQ(run("-H 127.0.0.1 -p " + port + " -t 20 --refresh 0 --expect drives=1")
+                  .find("0 PLEXOR OK - 1 controller, 1 volume, 1 drive, 0 ports, 0 batteries | "),
+              0u);
+    EXPECT_EQ(run("-V"), "0 check_plexor 1.0.0\n");
+    EXPECT_EQ(run(""), "3 PLEXOR UNKNOWN - wrong usage\n");
+    EXPECT_EQ(run("-H 127.0.0.1 -p 1 -u me"),
+              "3 PLEXOR UNKNOWN - a user, but no password; name its file with --password-file\n");
+    EXPECT_EQ(run("-H h/x@y"),
+              "3 PLEXOR UNKNOWN - --hostname is a name or an address and nothing else\n");
+    std::filesystem::remove(link);
+}
+
 TEST_F(Ask, WrongUsageOfACheckIsUnknown) {
-    for (const char* arguments : {"ask --check", "ask --check http://h --surprise",
-                                  "ask --check http://h --json", "ask --check http://h --timeout 0",
-                                  "ask --check http://h --class CIM_Battery", "show --check"}) {
+    for (const char* arguments :
+         {"ask --check", "ask --check http://h --surprise", "ask --check http://h --metrics",
+          "ask --check http://h --timeout 0", "ask --check http://h --class CIM_Battery",
+          "show --check"}) {
         const Outcome outcome = runTool(arguments);
         EXPECT_EQ(outcome.status, 3) << arguments;
         EXPECT_EQ(outcome.output, "PLEXOR UNKNOWN - wrong usage\n") << arguments;

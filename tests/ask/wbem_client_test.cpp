@@ -69,15 +69,16 @@ TEST(WbemClient, ReadsInstances) {
 
 TEST(WbemClient, SaysWhatItWants) {
     const Asked asked(http(cimInstances("")));
-    WbemUrl url = parseWbemUrl(asked.server.url() + "/door");
+    WbemUrl url = parseWbemUrl(asked.server.url());
+    url.path = "/door";
     url.credentials = Credentials{"Aladdin", "open sesame"};
-    const WbemClient client(url, within(seconds(20)));
+    WbemClient client(url, within(seconds(20)));
     client.enumerateInstances(kDrive, {{"ElementName"}}, "root/other");
     const std::string request = asked.server.requests().at(0);
     for (const char* part :
          {"POST /door HTTP/1.1\r\n", "\r\nHost: 127.0.0.1:", "\r\nCIMOperation: MethodCall\r\n",
           "\r\nCIMMethod: EnumerateInstances\r\n", "\r\nCIMObject: root%2Fother\r\n",
-          "\r\nContent-Type: application/xml; charset=\"utf-8\"\r\n",
+          "\r\nContent-Type: application/xml; charset=\"utf-8\"\r\n", "\r\nTE: trailers\r\n",
           "\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n",
           "<IMETHODCALL NAME=\"EnumerateInstances\"><LOCALNAMESPACEPATH><NAMESPACE NAME=\"root\"",
           "<NAMESPACE NAME=\"other\"",
@@ -107,11 +108,12 @@ TEST(WbemClient, ReadsNamesAndSingleInstances) {
     const std::string name =
         "<INSTANCENAME CLASSNAME=\"X\"><KEYBINDING NAME=\"K\"><KEYVALUE VALUETYPE=\"numeric\">7"
         "</KEYVALUE></KEYBINDING></INSTANCENAME>";
-    const Asked names(http(
-        cimInstances(name +
-                     "<OBJECTPATH><INSTANCEPATH><NAMESPACEPATH><HOST>h</HOST><LOCALNAMESPACEPATH>"
-                     "<NAMESPACE NAME=\"root\"/></LOCALNAMESPACEPATH></NAMESPACEPATH>" +
-                     name + "</INSTANCEPATH></OBJECTPATH>")));
+    const Asked names(http(cimInstances(
+        name +
+            "<OBJECTPATH><INSTANCEPATH><NAMESPACEPATH><HOST>h</HOST><LOCALNAMESPACEPATH>"
+            "<NAMESPACE NAME=\"root\"/></LOCALNAMESPACEPATH></NAMESPACEPATH>" +
+            name + "</INSTANCEPATH></OBJECTPATH>",
+        "EnumerateInstanceNames")));
     const Response response = names.client(within(seconds(20))).enumerateInstanceNames("X");
     ASSERT_EQ(response.paths.size(), 2u);
     EXPECT_EQ(response.paths[0].text(), "root/cimv2:X.K=7");
@@ -120,7 +122,8 @@ TEST(WbemClient, ReadsNamesAndSingleInstances) {
     const Asked one(
         http(cimInstances("<INSTANCE CLASSNAME=\"X\"><PROPERTY NAME=\"P\" "
                           "TYPE=\"boolean\"><VALUE>true</VALUE></PROPERTY>"
-                          "</INSTANCE>")));
+                          "</INSTANCE>",
+                          "GetInstance")));
     const Response got = one.client(within(seconds(20))).getInstance(response.paths[0]);
     ASSERT_EQ(got.instances.size(), 1u);
     EXPECT_EQ(got.instances[0].path, response.paths[0]);
@@ -208,7 +211,7 @@ TEST(WbemClient, BodiesComeInAnyForm) {
           "HTTP/1.1 100 Continue\r\n\r\n" + http(body), http("\xef\xbb\xbf" + body),
           http(body) + "and more", http(body, "200 OK", "Content-Encoding: identity\r\n"),
           "HTTP/1.1 200 OK\r\ntransfer-encoding: Chunked\r\n\r\n" + chunks +
-              "0\r\nCIMError: none\r\n\r\n"}) {
+              "0\r\nX-Checksum: none\r\nCIMStatusCode: 0\r\n\r\n"}) {
         const Asked asked(answer);
         ASSERT_EQ(asked.failure(), "") << answer;
         EXPECT_EQ(asked.drives().instances.size(), 1u) << answer;
